@@ -1,0 +1,29 @@
+#include <iostream>
+
+#include "numerics.h"
+
+void gauss(int quiet, int n, double** A, double* b)
+{
+    for (int k = 1; k <= n - 1; ++k) {
+        if (!quiet)
+            std::cout << "\rp  Gauss: A = LU   Schritt k = " << k << std::flush;
+        const double* Ak = A[k];
+        for (int i = k + 1; i <= n; ++i) {
+            double* Ai = A[i];
+            Ai[k] = Ai[k] / Ak[k];
+            const double l = Ai[k];
+            for (int j = k + 1; j <= n; ++j)
+                Ai[j] = Ai[j] - l * Ak[j];
+        }
+    }
+    if (!quiet)
+        std::cout << '\n' << std::flush;
+    for (int k = 1; k <= n - 1; ++k)
+        for (int i = k + 1; i <= n; ++i)
+            b[i] = b[i] - A[i][k] * b[k];
+    for (int i = n; i >= 1; --i) {
+        b[i] = b[i] / A[i][i];
+        for (int l = 1; l <= i - 1; ++l)
+            b[l] = b[l] - A[l][i] * b[i];
+    }
+}
