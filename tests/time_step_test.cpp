@@ -192,6 +192,80 @@ TEST(TimeStep, SolversAgreeOnGeneralData)
         }
 }
 
+// The files of the driver hold these numbers to the last bit, so one step
+// must be formed exactly as prescribed: the explicit updates in their order,
+// and for the implicit methods the right-hand side s*u + b*v + f solved by
+// the chosen solver from the start vector u.  This also tells the solvers
+// apart, which the tolerance-level comparisons above cannot.
+TEST(TimeStep, OneStepIsFormedInThePrescribedOrder)
+{
+    const int d = 2, N = 3;
+    const double tau = 10.0 / 7, inv_tau = 1.0 / tau;
+    const method_case* end = method_cases + sizeof method_cases / sizeof method_cases[0];
+    for (const method_case* mc = method_cases; mc != end; ++mc) {
+        SCOPED_TRACE(testing::Message() << "method " << mc->method << ", solver " << mc->solver);
+        grid g(d, N, mc->solver);
+        for (int k = 1; k <= g.n; ++k) {
+            g.f[k] = 0.125 * k - 0.5;
+            g.u[k] = 1.0 / (k + 2);
+            g.v[k] = std::sin(0.7 * k);
+        }
+        const std::vector<double> f = g.f, u = g.u, v = g.v;
+        operator_params op = {N, d, 0.0, 1.0};
+        time_step(g.f.data(), g.rhs.data(), g.u.data(), g.v.data(), g.Au.data(), g.u_new.data(),
+                  g.v_new.data(), g.A(), &op, mc->method, mc->solver, g.n, g.bw, tau, inv_tau);
+
+        const int n = g.n;
+        std::vector<double> un(n + 2, 0.0), vn(n + 2, 0.0), Au(n + 2, 0.0);
+        operator_params lap = {N, d, 0.0, 1.0};
+        if (mc->method == 1 || mc->method == 3) {
+            for (int i = 1; i <= n; ++i)
+                un[i] = tau * v[i] + u[i];
+            apply_operator(lap, mc->method == 1 ? u.data() : un.data(), Au.data());
+        } else {
+            const double s = mc->method == 2 ? inv_tau * inv_tau : inv_tau * inv_tau * 4.0;
+            const double b = mc->method == 2 ? inv_tau : inv_tau + inv_tau;
+            const operator_params sys = {N, d, s, 1.0};
+            std::vector<double> rhs(n + 2, 0.0);
+            for (int i = 1; i <= n; ++i)
+                rhs[i] = s * u[i] + (b * v[i] + f[i]);
+            grid m(d, N, mc->solver);
+            int max_iter = 1000000;
+            double tol = 1e-6;
+            switch (mc->solver) {
+            case 1:
+                assemble_full(sys, m.A());
+                un = rhs;
+                gauss(1, n, m.A(), un.data());
+                break;
+            case 2:
+                assemble_band(sys, m.A());
+                un = rhs;
+                gauss_band(1, n, g.bw, g.bw, m.A(), un.data());
+                break;
+            case 3:
+                un = u;
+                gradient_method(1, n, sys, rhs.data(), un.data(), &max_iter, &tol);
+                break;
+            case 4:
+                un = u;
+                cg_method(1, n, sys, rhs.data(), un.data(), &max_iter, &tol);
+                break;
+            }
+            apply_operator(lap, un.data(), Au.data());
+            if (mc->method == 4)
+                for (int i = 1; i <= n; ++i)
+                    un[i] = ((f[i] - Au[i]) * tau * 0.5 + v[i]) * tau + u[i];
+        }
+        for (int i = 1; i <= n; ++i)
+            vn[i] = (f[i] - Au[i]) * tau + v[i];
+        for (int i = 1; i <= n; ++i) {
+            EXPECT_EQ(g.u_new[i], un[i]) << "u_new[" << i << "]";
+            EXPECT_EQ(g.v_new[i], vn[i]) << "v_new[" << i << "]";
+        }
+    }
+}
+
 // The amplitude sqrt(a^2 + b^2/lambda) of the mode the driver starts (u = 0,
 // v = pi*sqrt(d)*phi, the standing wave of amplitude 1), on d = 1, N = 9.
 // Methods 3 and 4 conserve a quadratic form of (a, b) exactly:
