@@ -7,6 +7,9 @@ root_dir=$(cd "$tools_dir/.." && pwd)
 # The programs: $TASSIN and $KORVEL if set, else those of the build/ tree.
 TASSIN=${TASSIN:-$root_dir/build/tassin}
 KORVEL=${KORVEL:-$root_dir/build/korvel}
+# The runs happen in directories of their own, so relative paths are fixed now.
+case $TASSIN in /*) ;; *) TASSIN=$PWD/$TASSIN ;; esac
+case $KORVEL in /*) ;; *) KORVEL=$PWD/$KORVEL ;; esac
 
 die() { echo "${0##*/}: $*" >&2; exit 2; }
 
