@@ -1,60 +1,165 @@
-#include <iostream>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "numerics.h"
+#include "progress.h"
+#include "stencil.h"
 
-static void cg_progress(int k, double ratio)
+namespace {
+
+const char cg_text[] = "\rp  CG-Methode: k = ";
+const int cg_len = sizeof cg_text - 1;
+
+// x = alpha*p + x and r = ma*q + r, i = 1..n, returning r*r summed in
+// increasing i: the two updates and the norm of the next test in one pass.
+double update_pass(std::ptrdiff_t n, double alpha, double ma, const double* __restrict p,
+                   const double* __restrict q, double* __restrict x, double* __restrict r)
 {
-    std::cout << "\rp  CG-Methode: k = " << k << "  res_k/res_0 = " << ratio << std::flush;
+    double s = 0.0;
+    for (std::ptrdiff_t i = 1; i <= n; ++i) {
+        x[i] = alpha * p[i] + x[i];
+        const double t = ma * q[i] + r[i];
+        r[i] = t;
+        s += t * t;
+    }
+    return s;
 }
 
-int cg_method(int quiet, int n, operator_params op, const double* b, double* x,
-              int* max_iter, double* tol)
+// p = beta*p + r on the points lo..hi-1 (p = r on the first iteration).
+void direction(bool first, double beta, std::ptrdiff_t lo, std::ptrdiff_t hi,
+               double* __restrict p, const double* __restrict r)
 {
-    std::vector<double> r(std::size_t(n) + 2), p(std::size_t(n) + 2), q(std::size_t(n) + 2);
-    apply_operator(op, x, q.data());
-    axpy(n, -1.0, q.data(), b, r.data());
-    double res_0 = norm2(n, r.data());
+    if (first)
+        for (std::ptrdiff_t i = lo; i < hi; ++i)
+            p[i] = r[i];
+    else
+        for (std::ptrdiff_t i = lo; i < hi; ++i)
+            p[i] = beta * p[i] + r[i];
+}
+
+// The method as the kernels compose it, for an operator whose grid does not
+// match n (no fused pass can serve it).
+int cg_plain(int quiet, int n, operator_params op, const double* b, double* x,
+             int* max_iter, double* tol, double* r, double* p, double* q)
+{
+    progress pr = progress_start();
+    apply_operator(op, x, q);
+    axpy(n, -1.0, q, b, r);
+    double res_0 = norm2(n, r);
     if (res_0 == 0.0)
         res_0 = 1.0;
     const double inv0 = 1.0 / res_0;
-    double ratio = norm2(n, r.data()) * inv0;
+    double ratio = norm2(n, r) * inv0;
     if (ratio <= *tol) {
         *tol = ratio;
         *max_iter = 0;
         return 0;
     }
     if (!quiet)
-        cg_progress(0, 1.0);
+        progress_ratio(pr, cg_text, cg_len, 0, 1.0);
     const int limit = *max_iter;
     double rho_old = 0.0;
     for (int k = 1; k <= limit; ++k) {
-        const double rho = dot(n, r.data(), r.data());
+        const double rho = dot(n, r, r);
         if (k == 1)
             for (int i = 1; i <= n; ++i)
                 p[i] = r[i];
         else
-            axpy(n, rho / rho_old, p.data(), r.data(), p.data());
-        apply_operator(op, p.data(), q.data());
-        const double alpha = rho / dot(n, p.data(), q.data());
-        axpy(n, alpha, p.data(), x, x);
-        axpy(n, -alpha, q.data(), r.data(), r.data());
-        ratio = norm2(n, r.data()) * inv0;
+            axpy(n, rho / rho_old, p, r, p);
+        apply_operator(op, p, q);
+        const double alpha = rho / dot(n, p, q);
+        axpy(n, alpha, p, x, x);
+        axpy(n, -alpha, q, r, r);
+        ratio = norm2(n, r) * inv0;
         if (ratio <= *tol) {
             *tol = ratio;
             *max_iter = k;
             if (!quiet) {
-                cg_progress(k, ratio);
-                std::cout << '\n' << std::flush;
+                progress_ratio(pr, cg_text, cg_len, k, ratio);
+                progress_end();
             }
             return 0;
         }
         rho_old = rho;
         if (!quiet)
-            cg_progress(k, ratio);
+            progress_ratio(pr, cg_text, cg_len, k, ratio);
     }
     *tol = ratio;
     if (!quiet)
-        std::cout << '\n' << std::flush;
+        progress_end();
+    return 1;
+}
+
+}  // namespace
+
+int cg_method(int quiet, int n, operator_params op, const double* b, double* x,
+              int* max_iter, double* tol)
+{
+    std::vector<double> rv(std::size_t(n) + 2), pv(std::size_t(n) + 2), qv(std::size_t(n) + 2);
+    double* r = rv.data();
+    double* p = pv.data();
+    double* q = qv.data();
+    const stencil_grid g = make_grid(op);
+    if (g.lines == 0 || g.n != n)
+        return cg_plain(quiet, n, op, b, x, max_iter, tol, r, p, q);
+
+    // Each pass below gives every entry the operations of the literal
+    // sequence of kernel calls in their order, and every sum is the same one
+    // chain in increasing index; dot(r, r) of an iteration is the sum of the
+    // norm2(r) before it, so it is taken from there.
+    progress pr = progress_start();
+    double rr = 0.0;  // r*r of the current r
+    for (std::ptrdiff_t L = 0; L < g.lines; ++L)
+        rr = stencil_line(residual_norm, g, L, x, r, b, rr);
+    double res_0 = std::sqrt(rr);
+    if (res_0 == 0.0)
+        res_0 = 1.0;
+    const double inv0 = 1.0 / res_0;
+    double ratio = std::sqrt(rr) * inv0;
+    if (ratio <= *tol) {
+        *tol = ratio;
+        *max_iter = 0;
+        return 0;
+    }
+    if (!quiet)
+        progress_ratio(pr, cg_text, cg_len, 0, 1.0);
+    const int limit = *max_iter;
+    // The stencil on line L reads p up to line L + ahead, so the update of p
+    // runs that many lines in front of it.
+    const std::ptrdiff_t ahead = g.d == 3 ? g.N : g.d == 2 ? 1 : 0;
+    double rho_old = 0.0;
+    for (int k = 1; k <= limit; ++k) {
+        const double rho = rr;
+        const double beta = k == 1 ? 0.0 : rho / rho_old;
+        std::ptrdiff_t done = 0;  // lines of p updated
+        double pq = 0.0;
+        for (std::ptrdiff_t L = 0; L < g.lines; ++L) {
+            const std::ptrdiff_t want = std::min(L + ahead + 1, g.lines);
+            if (done < want) {
+                direction(k == 1, beta, done * g.N + 1, want * g.N + 1, p, r);
+                done = want;
+            }
+            pq = stencil_line(store_dot, g, L, p, q, nullptr, pq);
+        }
+        const double alpha = rho / pq;
+        rr = update_pass(n, alpha, -alpha, p, q, x, r);
+        ratio = std::sqrt(rr) * inv0;
+        if (ratio <= *tol) {
+            *tol = ratio;
+            *max_iter = k;
+            if (!quiet) {
+                progress_ratio(pr, cg_text, cg_len, k, ratio);
+                progress_end();
+            }
+            return 0;
+        }
+        rho_old = rho;
+        if (!quiet)
+            progress_ratio(pr, cg_text, cg_len, k, ratio);
+    }
+    *tol = ratio;
+    if (!quiet)
+        progress_end();
     return 1;
 }

@@ -1,12 +1,18 @@
-#include <iostream>
 
 #include "numerics.h"
+#include "progress.h"
+
+namespace {
+const char step_text[] = "\rp  Gauss: A = LU   Schritt k = ";
+const int step_len = sizeof step_text - 1;
+}  // namespace
 
 void gauss(int quiet, int n, double** A, double* b)
 {
+    progress pr = progress_start();
     for (int k = 1; k <= n - 1; ++k) {
         if (!quiet)
-            std::cout << "\rp  Gauss: A = LU   Schritt k = " << k << std::flush;
+            progress_text(pr, step_text, step_len, k);
         const double* Ak = A[k];
         for (int i = k + 1; i <= n; ++i) {
             double* Ai = A[i];
@@ -17,7 +23,7 @@ void gauss(int quiet, int n, double** A, double* b)
         }
     }
     if (!quiet)
-        std::cout << '\n' << std::flush;
+        progress_end();
     for (int k = 1; k <= n - 1; ++k)
         for (int i = k + 1; i <= n; ++i)
             b[i] = b[i] - A[i][k] * b[k];

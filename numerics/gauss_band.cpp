@@ -1,14 +1,20 @@
 #include <algorithm>
-#include <iostream>
 
 #include "numerics.h"
+#include "progress.h"
+
+namespace {
+const char step_text[] = "\rp  Gauss fuer Bandmatrizen: A = LU   Schritt k = ";
+const int step_len = sizeof step_text - 1;
+}  // namespace
 
 // a(i, j) of the algorithm is A[i][j - i + p].
 void gauss_band(int quiet, int n, int p, int q, double** A, double* b)
 {
+    progress pr = progress_start();
     for (int k = 1; k <= n - 1; ++k) {
         if (!quiet)
-            std::cout << "\rp  Gauss fuer Bandmatrizen: A = LU   Schritt k = " << k << std::flush;
+            progress_text(pr, step_text, step_len, k);
         const double* Ak = A[k];
         const int ok = p - k;  // a(k, j) = Ak[j + ok]
         const int ilast = std::min(k + p, n), jlast = std::min(k + q, n);
@@ -22,7 +28,7 @@ void gauss_band(int quiet, int n, int p, int q, double** A, double* b)
         }
     }
     if (!quiet)
-        std::cout << '\n' << std::flush;
+        progress_end();
     for (int k = 1; k <= n - 1; ++k) {
         const int ilast = std::min(k + p, n);
         for (int i = k + 1; i <= ilast; ++i)

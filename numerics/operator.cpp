@@ -1,5 +1,6 @@
 #include "grid.h"
 #include "numerics.h"
+#include "stencil.h"
 
 int neighbour_sweeps(int N, int d, sweep_range s[6])
 {
@@ -30,24 +31,145 @@ double diagonal_value(int d, double q, double sigma)
     return q * 6.0 + sigma;
 }
 
+stencil_grid make_grid(operator_params p)
+{
+    stencil_grid g{};
+    if (p.d < 1 || p.d > 3 || p.N < 1)
+        return g;
+    g.d = p.d;
+    g.N = p.N;
+    g.N2 = g.N * g.N;
+    g.lines = p.d == 1 ? 1 : p.d == 2 ? g.N : g.N2;
+    g.n = g.lines * g.N;
+    const double h = 1.0 / double(p.N + 1);
+    const double h2 = h * h;
+    g.q = p.c / h2;
+    g.diag = diagonal_value(p.d, g.q, p.sigma);
+    return g;
+}
+
+namespace {
+
+// (M*x)[k] for a point whose outer neighbours are given by M2 (k-N^2), P2
+// (k+N^2), M1 (k-N), P1 (k+N) and whose first-direction neighbours by lo, hi.
+template <bool M2, bool P2, bool M1, bool P1>
+inline double point(const double* x, std::ptrdiff_t k, std::ptrdiff_t N,
+                    std::ptrdiff_t N2, double q, double diag, bool lo, bool hi)
+{
+    double t = diag * x[k];
+    if (M2)
+        t = t - q * x[k - N2];
+    if (P2)
+        t = t - q * x[k + N2];
+    if (M1)
+        t = t - q * x[k - N];
+    if (P1)
+        t = t - q * x[k + N];
+    if (lo)
+        t = t - q * x[k - 1];
+    if (hi)
+        t = t - q * x[k + 1];
+    return t;
+}
+
+template <stencil_mode mode>
+inline double take(double t, std::ptrdiff_t k, const double* __restrict x,
+                   double* __restrict y, const double* __restrict b, double s)
+{
+    if (mode == store_only) {
+        y[k] = t;
+    } else if (mode == store_dot) {
+        y[k] = t;
+        s += x[k] * t;
+    } else {
+        const double r = -1.0 * t + b[k];
+        y[k] = r;
+        s += r * r;
+    }
+    return s;
+}
+
+// The line k0 .. k0+N-1: its two end points apart, so that the loop over the
+// inner points has no test and vectorises.
+template <stencil_mode mode, bool M2, bool P2, bool M1, bool P1>
+double line(const stencil_grid& g, std::ptrdiff_t k0, const double* __restrict x,
+            double* __restrict y, const double* __restrict b, double s)
+{
+    const std::ptrdiff_t N = g.N, N2 = g.N2;
+    const double q = g.q, diag = g.diag;
+    s = take<mode>(point<M2, P2, M1, P1>(x, k0, N, N2, q, diag, false, N > 1), k0, x, y, b, s);
+    const std::ptrdiff_t k1 = k0 + N - 1;
+    for (std::ptrdiff_t k = k0 + 1; k < k1; ++k) {
+        double t = diag * x[k];
+        if (M2)
+            t = t - q * x[k - N2];
+        if (P2)
+            t = t - q * x[k + N2];
+        if (M1)
+            t = t - q * x[k - N];
+        if (P1)
+            t = t - q * x[k + N];
+        t = t - q * x[k - 1];
+        t = t - q * x[k + 1];
+        s = take<mode>(t, k, x, y, b, s);
+    }
+    if (N > 1)
+        s = take<mode>(point<M2, P2, M1, P1>(x, k1, N, N2, q, diag, true, false), k1, x, y,
+                       b, s);
+    return s;
+}
+
+template <stencil_mode mode>
+double line_of(unsigned flags, const stencil_grid& g, std::ptrdiff_t k0, const double* x,
+               double* y, const double* b, double s)
+{
+    switch (flags) {
+    case 0: return line<mode, false, false, false, false>(g, k0, x, y, b, s);
+    case 1: return line<mode, false, false, false, true>(g, k0, x, y, b, s);
+    case 2: return line<mode, false, false, true, false>(g, k0, x, y, b, s);
+    case 3: return line<mode, false, false, true, true>(g, k0, x, y, b, s);
+    case 4: return line<mode, false, true, false, false>(g, k0, x, y, b, s);
+    case 5: return line<mode, false, true, false, true>(g, k0, x, y, b, s);
+    case 6: return line<mode, false, true, true, false>(g, k0, x, y, b, s);
+    case 7: return line<mode, false, true, true, true>(g, k0, x, y, b, s);
+    case 8: return line<mode, true, false, false, false>(g, k0, x, y, b, s);
+    case 9: return line<mode, true, false, false, true>(g, k0, x, y, b, s);
+    case 10: return line<mode, true, false, true, false>(g, k0, x, y, b, s);
+    case 11: return line<mode, true, false, true, true>(g, k0, x, y, b, s);
+    case 12: return line<mode, true, true, false, false>(g, k0, x, y, b, s);
+    case 13: return line<mode, true, true, false, true>(g, k0, x, y, b, s);
+    case 14: return line<mode, true, true, true, false>(g, k0, x, y, b, s);
+    default: return line<mode, true, true, true, true>(g, k0, x, y, b, s);
+    }
+}
+
+}  // namespace
+
+double stencil_line(stencil_mode mode, const stencil_grid& g, std::ptrdiff_t L,
+                    const double* x, double* y, const double* b, double s)
+{
+    // Which outer neighbours the points of line L have: bit 3 k-N^2, bit 2
+    // k+N^2, bit 1 k-N, bit 0 k+N.
+    unsigned flags = 0;
+    if (g.d >= 2) {
+        const std::ptrdiff_t i2 = L % g.N + 1;
+        flags |= (i2 >= 2 ? 2u : 0u) | (i2 <= g.N - 1 ? 1u : 0u);
+    }
+    if (g.d == 3) {
+        const std::ptrdiff_t i3 = L / g.N + 1;
+        flags |= (i3 >= 2 ? 8u : 0u) | (i3 <= g.N - 1 ? 4u : 0u);
+    }
+    const std::ptrdiff_t k0 = L * g.N + 1;
+    if (mode == store_only)
+        return line_of<store_only>(flags, g, k0, x, y, b, s);
+    if (mode == store_dot)
+        return line_of<store_dot>(flags, g, k0, x, y, b, s);
+    return line_of<residual_norm>(flags, g, k0, x, y, b, s);
+}
+
 void apply_operator(operator_params p, const double* x, double* y)
 {
-    const int N = p.N, d = p.d;
-    if (d < 1 || d > 3 || N < 1)
-        return;
-    const double h = 1.0 / double(N + 1);
-    const double h2 = h * h;
-    const double q = p.c / h2;
-    const double diag = diagonal_value(d, q, p.sigma);
-    std::ptrdiff_t n = 1;
-    for (int i = 0; i < d; ++i)
-        n *= N;
-    for (std::ptrdiff_t k = 1; k <= n; ++k)
-        y[k] = diag * x[k];
-    sweep_range s[6];
-    const int ns = neighbour_sweeps(N, d, s);
-    for (int t = 0; t < ns; ++t) {
-        const std::ptrdiff_t off = s[t].off;
-        for_points(s[t], N, [&](std::ptrdiff_t k) { y[k] = y[k] - q * x[k + off]; });
-    }
+    const stencil_grid g = make_grid(p);
+    for (std::ptrdiff_t L = 0; L < g.lines; ++L)
+        stencil_line(store_only, g, L, x, y, nullptr, 0.0);
 }
