@@ -3,7 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <new>
 
+#include "checks.h"
 #include "consoleio.h"
 #include "driver.h"
 #include "korvel.h"
@@ -17,39 +19,38 @@ const double pi = 3.141592653589793;
 
 int main()
 {
-    std::ofstream xdat("x.dat");
-    std::ofstream tdat("t.dat");
-    std::ofstream xtgnu("xt.gnu");
+    std::ofstream xdat, tdat, xtgnu;
+    // All three are tried, so that every file that cannot be made is named.
+    const bool made_x = create_file(xdat, "x.dat");
+    const bool made_t = create_file(tdat, "t.dat");
+    const bool made_xt = create_file(xtgnu, "xt.gnu");
+    if (!made_x || !made_t || !made_xt) {
+        refusal_end();
+        closing_prompt();
+        return status_refused;
+    }
 
     int method = 0, solver = 0, d = 0, N = 0, m = 0, m_incr = 0, jp = 0;
     int ip_1 = 1, ip_2 = 1, ip_3 = 1;
     long long elapsed_ms = 0;
-    input_dialog(2, &method, &solver, &d, &N, &ip_1, &ip_2, &ip_3, &m, &m_incr, &jp);
+    const int reads = read_answers(2, &method, &solver, &d, &N, &ip_1, &ip_2, &ip_3, &m,
+                                   &m_incr, &jp);
+    if (const int refused = check_korvel(reads, method, solver, d, N, ip_1, ip_2, ip_3, m, m_incr,
+                                         jp, machine_memory())) {
+        closing_prompt();
+        return refused;
+    }
 
     say("p");
     say("p  I N F O S   U E B E R   D E N   L A U F E N D E N   P R O Z E S S :");
     say("p");
 
+    // The check has bounded n + 2 and n + bw by INT_MAX.
     const int n = int(std::pow(double(N), double(d)));
     const int bw = int(std::pow(double(N), double(d - 1)));
     const double h = 1.0 / double(N + 1);
     const double tau = 10.0 / m;
     operator_params op = {N, d, 0.0, 1.0};
-
-    double* f = new_grid_vector(n);
-    double* rhs = new_grid_vector(n);
-    double* u = new_grid_vector(n);
-    double* v = new_grid_vector(n);
-    double* Au = new_grid_vector(n);
-    double* u_new = new_grid_vector(n);
-    double* v_new = new_grid_vector(n);
-    double** A = nullptr;
-    if (method == 2 || method == 4) {
-        if (solver == 1)
-            A = new_matrix(n, n + 1);
-        else if (solver == 2)
-            A = new_matrix(n, 2LL * bw + 1);
-    }
 
     const double inv_tau = 1.0 / tau;
     const double x_1 = ip_1 * h, x_2 = ip_2 * h, x_3 = ip_3 * h;
@@ -61,15 +62,33 @@ int main()
     if (d == 3)
         ip += (ip_3 - 1) * (long long)N * N;
 
-    const int n2 = d >= 2 ? N : 1, n3 = d == 3 ? N : 1;
-    if (d >= 1 && d <= 3)
+    double t = 0.0;
+    double u_ip = 0.0;
+    long long stopped = 0, steps = 0;
+    bool line_open = false;
+    try {
+        double* f = new_grid_vector(n);
+        double* rhs = new_grid_vector(n);
+        double* u = new_grid_vector(n);
+        double* v = new_grid_vector(n);
+        double* Au = new_grid_vector(n);
+        double* u_new = new_grid_vector(n);
+        double* v_new = new_grid_vector(n);
+        double** A = nullptr;
+        if (method == 2 || method == 4) {
+            if (solver == 1)
+                A = new_matrix(n, n + 1);
+            else if (solver == 2)
+                A = new_matrix(n, 2LL * bw + 1);
+        }
+
+        const int n2 = d >= 2 ? N : 1, n3 = d == 3 ? N : 1;
         for (int k = 1; k <= n; ++k)
             f[k] = 0.0;
 
-    double t = 0.0;
-    std::cout << "\rp   Aktueller Zeitpunkt t  = " << t << std::flush;
+        std::cout << "\rp   Aktueller Zeitpunkt t  = " << t << std::flush;
+        line_open = true;
 
-    if (d >= 1 && d <= 3) {
         const double s2 = std::sqrt(2.0), s3 = std::sqrt(3.0);
         long long k = 0;
         for (int i3 = 1; i3 <= n3; ++i3)
@@ -85,77 +104,55 @@ int main()
                     else
                         v[k] = ((a * s3) * (std::sin(i3 * h * pi) * std::sin(i2 * h * pi))) * pi;
                 }
-    }
 
-    double u_norm = norm_max(n, u);
-    double u_ip = 0.0;
-    if (jp == 0) {
-        write_profile(N, d, 1.0, ip_3, u, xdat);
-        u_ip = u[ip];
-    }
-    const bool known_d = d >= 1 && d <= 3;
-    if (known_d)
-        write_series_line(tdat, 0.0, u[ip]);
-    write_script_header(xtgnu);
-    write_frame(xtgnu, 0, 0, N, d, ip_3, u);
-
-    for (int j = 1; j <= m; ++j) {
-        if (u_norm > 10.0 || std::isnan(u_norm))
-            break;
-        const long long c0 = clock_ms();
-        t = t + tau;
-        std::cout << "\rp  Aktueller Zeitpunkt t  = " << t << std::flush;
-        time_step(f, rhs, u, v, Au, u_new, v_new, A, &op, method, solver, n, bw, tau, inv_tau);
-        u_norm = norm_max(n, u_new);
-        for (int k = 1; k <= n; ++k) {
-            u[k] = u_new[k];
-            v[k] = v_new[k];
-        }
-        elapsed_ms += clock_ms() - c0;
-        if (j == jp) {
+        double u_norm = norm_max(n, u);
+        if (jp == 0) {
             write_profile(N, d, 1.0, ip_3, u, xdat);
             u_ip = u[ip];
         }
-        if (known_d)
+        write_series_line(tdat, 0.0, u[ip]);
+        write_script_header(xtgnu);
+        write_frame(xtgnu, 0, 0, N, d, ip_3, u);
+
+        // long long: m may be INT_MAX, and j must pass it.
+        for (long long j = 1; j <= m; ++j) {
+            if (u_norm > 10.0 || std::isnan(u_norm))
+                break;
+            const long long c0 = clock_ms();
+            t = t + tau;
+            std::cout << "\rp  Aktueller Zeitpunkt t  = " << t << std::flush;
+            stopped += time_step(f, rhs, u, v, Au, u_new, v_new, A, &op, method, solver, n, bw,
+                                 tau, inv_tau);
+            u_norm = norm_max(n, u_new);
+            for (int i = 1; i <= n; ++i) {
+                u[i] = u_new[i];
+                v[i] = v_new[i];
+            }
+            elapsed_ms += clock_ms() - c0;
+            steps = j;
+            if (j == jp) {
+                write_profile(N, d, 1.0, ip_3, u, xdat);
+                u_ip = u[ip];
+            }
             write_series_line(tdat, t, u[ip]);
-        if (j % m_incr == 0)
-            write_frame(xtgnu, 1, int(t), N, d, ip_3, u);
+            if (j % m_incr == 0)
+                write_frame(xtgnu, 1, int(t), N, d, ip_3, u);
+        }
+    } catch (const std::bad_alloc&) {
+        out_of_memory(korvel_bytes(n, bw, method, solver), line_open);
+        closing_prompt();
+        return status_no_memory;
     }
     std::cout << std::endl;
 
     const bool reached = !(t * 1.0000001 < t_jp);
+    const bool bad[3] = {!xdat, !tdat, !xtgnu};
 
-    say("o");
-    say("o  E R G E B N I S :");
-    say("o");
-    const char* sname = solver_label(solver);
-    if (method == 1)
-        say("o  Instationaeres Problem: explizite Euler-Methode");
-    else if (method == 2)
-        std::cout << "o  Instationaeres Problem: implizite Euler-Methode, " << sname << std::endl;
-    else if (method == 3)
-        say("o  Instationaeres Problem: Expl/impl. Euler-Methode, ");
-    else if (method == 4)
-        std::cout << "o  Instationaeres Problem: implizite Mittelpunktsregel, " << sname << std::endl;
-    say("o");
-    std::cout << "o  Schrittweiten: h = " << h << "   tau = " << tau << std::endl;
-    std::cout << "o  Anzahl der Unbekannten: n = " << n << std::endl;
-    say("o");
-    if (reached) {
-        std::cout << "o  Mess-Zeitpunkt:       t_jp = " << t_jp << "    wurde erreicht!" << std::endl;
-        std::cout << "o  Mess-Gitterpunkt:     x_ip = ";
-        print_point(d, x_1, x_2, x_3);
-        std::cout << std::endl;
-        std::cout << "o  Loesung im Messpunkt: u_ip = " << u_ip << std::endl;
-    } else {
-        std::cout << "o  Mess-Zeitpunkt: t_jp = " << t_jp << "    wurde nicht erreicht!" << std::endl;
-    }
-    say("o");
-    std::cout << "o  Rechenzeit: " << elapsed_ms * 0.001 << "s" << std::endl;
-    say("o");
+    instationary_report(method, solver, d, h, tau, n, t_jp, reached, x_1, x_2, x_3, u_ip, stopped,
+                        steps, bad, elapsed_ms);
     closing_prompt();
     xtgnu.close();
     tdat.close();
     xdat.close();
-    return 1;
+    return bad[0] || bad[1] || bad[2] ? status_incomplete : 1;
 }

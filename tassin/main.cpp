@@ -3,7 +3,9 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <new>
 
+#include "checks.h"
 #include "consoleio.h"
 #include "driver.h"
 #include "numerics.h"
@@ -19,16 +21,27 @@ const double K[4] = {0.0, 0.001079972741861234, 0.002159945483722468, 0.00323991
 
 int main()
 {
-    std::ofstream xdat("x.dat");
+    std::ofstream xdat;
+    if (!create_file(xdat, "x.dat")) {
+        refusal_end();
+        closing_prompt();
+        return status_refused;
+    }
 
     int method = 0, solver = 0, d = 0, N = 0, m = 0, m_incr = 0, jp = 0;
     int ip_1 = 1, ip_2 = 1, ip_3 = 1;
-    input_dialog(0, &method, &solver, &d, &N, &ip_1, &ip_2, &ip_3, &m, &m_incr, &jp);
+    const int reads = read_answers(0, &method, &solver, &d, &N, &ip_1, &ip_2, &ip_3, &m,
+                                   &m_incr, &jp);
+    if (const int refused = check_tassin(reads, solver, d, N, ip_1, ip_2, ip_3, machine_memory())) {
+        closing_prompt();
+        return refused;
+    }
 
     say("p");
     say("p  I N F O S   U E B E R   D E N   L A U F E N D E N   P R O Z E S S :");
     say("p");
 
+    // The check has bounded n + 2 and n + bw by INT_MAX.
     long long n = 1, bw = 1;
     for (int i = 0; i < d; ++i)
         n *= N;
@@ -36,25 +49,28 @@ int main()
         bw *= N;
     const double h = 1.0 / double(N + 1);
     const operator_params op = {N, d, 0.0, c_coef};
-
-    double* f = new_grid_vector(n);
-    double* u = new_grid_vector(n);
-    double* w = new_grid_vector(n);
-    double** A = nullptr;
-    if (solver == 1)
-        A = new_matrix(n, n + 1);
-    else if (solver == 2)
-        A = new_matrix(n, 2 * bw + 1);
-
     const double x_1 = ip_1 * h, x_2 = ip_2 * h, x_3 = ip_3 * h;
 
-    if (d >= 1 && d <= 3) {
+    double* u = nullptr;
+    int stopped = 0, k = 0;
+    double ratio = 0.0;
+    long long t0 = 0, t1 = 0;
+    try {
+        double* f = new_grid_vector(n);
+        u = new_grid_vector(n);
+        double* w = new_grid_vector(n);
+        double** A = nullptr;
+        if (solver == 1)
+            A = new_matrix(n, n + 1);
+        else if (solver == 2)
+            A = new_matrix(n, 2 * bw + 1);
+
         const int n2 = d >= 2 ? N : 1, n3 = d == 3 ? N : 1;
-        long long k = 0;
+        long long i = 0;
         for (int i3 = 1; i3 <= n3; ++i3)
             for (int i2 = 1; i2 <= n2; ++i2)
                 for (int i1 = 1; i1 <= N; ++i1) {
-                    ++k;
+                    ++i;
                     const int idx[3] = {i1, i2, i3};
                     double fk = K[d], uk = 1.0;
                     for (int j = 0; j < d; ++j) {
@@ -62,63 +78,28 @@ int main()
                         fk = fk * std::sin(x * pi);
                         uk = j == 0 ? x * (1 - x) : uk * x * (1 - x);
                     }
-                    f[k] = fk;
-                    u[k] = uk;
+                    f[i] = fk;
+                    u[i] = uk;
                 }
-    }
 
-    const long long t0 = clock_ms();
-    if (solver == 1) {
-        assemble_full(op, A);
-        for (long long k = 1; k <= n; ++k)
-            w[k] = f[k];
-        gauss(method, int(n), A, w);
-    } else if (solver == 2) {
-        assemble_band(op, A);
-        for (long long k = 1; k <= n; ++k)
-            w[k] = f[k];
-        gauss_band(method, int(n), int(bw), int(bw), A, w);
-    } else if (solver == 3 || solver == 4) {
-        for (long long k = 1; k <= n; ++k)
-            w[k] = u[k];
-        int max_iter = 1000000;
-        double tol = 1e-6;
-        if (solver == 3)
-            gradient_method(method, int(n), op, f, w, &max_iter, &tol);
-        else
-            cg_method(method, int(n), op, f, w, &max_iter, &tol);
+        t0 = clock_ms();
+        stopped = stationary_solve(solver, method, n, bw, op, A, f, u, w, 1000000, &k, &ratio);
+        t1 = clock_ms();
+    } catch (const std::bad_alloc&) {
+        out_of_memory(tassin_bytes(double(n), double(bw), solver), false);
+        closing_prompt();
+        return status_no_memory;
     }
-    for (long long k = 1; k <= n; ++k)
-        u[k] = w[k];
-    const long long t1 = clock_ms();
 
     write_profile(N, d, 1.0, ip_3, u, xdat);
+    const bool xdat_bad = !xdat;
 
-    double u_ip = 0.0;
-    if (d == 1)
-        u_ip = u[ip_1];
-    else if (d == 2)
-        u_ip = u[ip_1 + (ip_2 - 1) * (long long)N];
-    else if (d == 3)
-        u_ip = u[ip_1 + (ip_2 - 1) * (long long)N + (ip_3 - 1) * (long long)N * N];
+    const long long ip = ip_1 + (ip_2 - 1) * (d >= 2 ? (long long)N : 0) +
+                         (ip_3 - 1) * (d == 3 ? (long long)N * N : 0);
+    const double u_ip = u[ip];
 
-    say("o");
-    say("o  E R G E B N I S :");
-    say("o");
-    std::cout << "o  Stationaeres Problem: " << solver_label(solver)
-              << std::endl;
-    say("o");
-    std::cout << "o  Schrittweite: h = " << h << std::endl;
-    std::cout << "o  Anzahl der Unbekannten: n = " << n << std::endl;
-    say("o");
-    std::cout << "o  Mess-Gitterpunkt:     x_ip = ";
-    print_point(d, x_1, x_2, x_3);
-    std::cout << std::endl;
-    std::cout << "o  Loesung im Messpunkt: u_ip = " << u_ip << std::endl;
-    say("o");
-    std::cout << "o  Rechenzeit: " << (t1 - t0) * 0.001 << "s" << std::endl;
-    say("o");
+    stationary_report(solver, d, h, n, x_1, x_2, x_3, u_ip, stopped, k, ratio, xdat_bad, t1 - t0);
     closing_prompt();
     xdat.close();
-    return 1;
+    return xdat_bad ? status_incomplete : 1;
 }
