@@ -6,7 +6,8 @@
 # the closed-form amplitudes.
 # usage: tools_test.sh TASSIN KORVEL; exit 77 (skipped) without gnuplot.
 set -uo pipefail
-export TASSIN=$(realpath "$1") KORVEL=$(realpath "$2")
+TASSIN=$(realpath "$1") KORVEL=$(realpath "$2")
+export TASSIN KORVEL
 tools=$(cd "$(dirname "$0")/../tools" && pwd)
 if ! command -v gnuplot >/dev/null 2>&1; then
   echo "SKIPPED: gnuplot is not installed (Debian: gnuplot-nox)"

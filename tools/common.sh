@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts in tools/: where the programs are, how one run is
 # made, and how the figures are read back from its report.  Sourced, not run.
 
