@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "consoleio.h"
+#include "dialog_text.h"
 
 namespace {
 
@@ -35,52 +36,7 @@ struct console {
 
 // ------------------------------------------------------------------ dialog
 
-const std::string ask = "?  ";
-
-const std::string head =
-    "i\n"
-    "i  E I N G A B E - D I A L O G :\n"
-    "i\n"
-    "i  Raumdimension d\n" + ask +
-    "i  Ortsdiskretisierung N\n" + ask;
-
-// The time grid and the time-integrator menu; line 3 depends on ptype.
-std::string time_menu(int ptype)
-{
-    std::string s = "i  Zeitdiskretisierung m  \n" + ask +
-                    "i  Runge-Kutta-Formel      explizite Euler-Methode     = 1 \n"
-                    "i                          implizite Euler-Methode     = 2 \n";
-    if (ptype == 1)
-        s += "i                          explizite Mittelpunktsregel = 3 \n";
-    if (ptype == 2)
-        s += "i                          Expl/impl. Euler-Methode    = 3 \n";
-    return s + "i                          implizite Mittelpunktsregel = 4 \n" + ask;
-}
-
-const std::string solver_menu =
-    "i  Gleichungsloeser        Gauss                       = 1 \n"
-    "i                          Gauss fuer Bandmatrizen     = 2 \n"
-    "i                          Gradienten-Methode          = 3 \n"
-    "i                          CG-Methode                  = 4 \n" + ask;
-
-std::string point(int d, int N)
-{
-    const std::string n = std::to_string(N);
-    if (d == 1)
-        return "i  Index ip_1 des Mess-Gitterpunktes x_ip: \n"
-               "i             Beachte 1 <= ip_1 <= " + n + "\n" + ask;
-    if (d == 2)
-        return "i  Indizes ip_1 ip_2 des Mess-Gitterpunktes x_ip: \n"
-               "i                    Beachte 1 <= ip_1, ip_2 <= " + n + "\n" + ask;
-    return "i  Indizes ip_1 ip_2 ip_3 des Mess-Gitterpunktes x_ip: \n"
-           "i                         Beachte 1 <= ip_1, ip_2, ip_3 <= " + n + "\n" + ask;
-}
-
-std::string time_point(int m)
-{
-    return "i  Index jp des Messzeitpunktes t_jp: Beachte 0 <= jp <= " + std::to_string(m) + "\n" +
-           ask + "i  Zeitinkrement: m_incr\n" + ask;
-}
+using namespace dialog_text;
 
 // The ten variables in the order of the parameter list.
 struct answers {

@@ -259,6 +259,21 @@ TEST(IterativeSolvers, LimitReached)
     }
 }
 
+// A ratio equal to the tolerance meets the test.
+TEST(IterativeSolvers, RatioEqualToTheToleranceConverges)
+{
+    const operator_params op = {6, 2, 0.0, 1.0};
+    const std::vector<double> b = eigenvector(6, 2), x = bubble(6, 2);
+    for (const method_row& m : methods) {
+        const iterative_run first = run(m, 1, op, b, x, 1, 1e-6);
+        ASSERT_EQ(first.result, 1) << m.name;
+        const iterative_run again = run(m, 1, op, b, x, 100, first.tol);
+        EXPECT_EQ(again.result, 0) << m.name;
+        EXPECT_EQ(again.max_iter, 1) << m.name;
+        EXPECT_EQ(again.tol, first.tol) << m.name;
+    }
+}
+
 // The stationary program's problem: the iterate meets the residual test, and
 // its distance from the discrete solution is bounded by the residual left.
 TEST(IterativeSolvers, ConvergeOnThePoissonProblem)
