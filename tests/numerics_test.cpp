@@ -120,13 +120,13 @@ TEST(Axpy, ElementwiseWithAnyAliasing)
 {
     const std::vector<double> x0 = grid({1.0, -2.0, 0.5}), y0 = grid({4.0, 3.0, -1.0});
     const double expect[] = {6.0, -1.0, 0.0};  // 2*x + y
-    enum { distinct, into_x, into_y };
-    for (int mode : {distinct, into_x, into_y}) {
+    enum { distinct, into_x, into_y, all_one };
+    for (int mode : {distinct, into_x, into_y, all_one}) {
         std::vector<double> x = x0, y = y0, z(5, 7.0);
-        double* out = mode == into_x ? x.data() : mode == into_y ? y.data() : z.data();
-        axpy(3, 2.0, x.data(), y.data(), out);
+        double* out = mode == into_x || mode == all_one ? x.data() : mode == into_y ? y.data() : z.data();
+        axpy(3, 2.0, x.data(), mode == all_one ? x.data() : y.data(), out);
         for (int i = 1; i <= 3; ++i)
-            EXPECT_EQ(out[i], expect[i - 1]) << "mode " << mode << ", i = " << i;
+            EXPECT_EQ(out[i], mode == all_one ? 3 * x0[i] : expect[i - 1]) << "mode " << mode << ", i = " << i;
         if (mode == distinct) {
             EXPECT_EQ(z[0], 7.0);
             EXPECT_EQ(z[4], 7.0);
