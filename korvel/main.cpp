@@ -66,15 +66,17 @@ int main()
     double u_ip = 0.0;
     long long stopped = 0, steps = 0;
     bool line_open = false;
+    // Static: the arrays live until the program ends, reachable to the end.
+    static double *f, *rhs, *u, *v, *Au, *u_new, *v_new;
+    static double** A;
     try {
-        double* f = new_grid_vector(n);
-        double* rhs = new_grid_vector(n);
-        double* u = new_grid_vector(n);
-        double* v = new_grid_vector(n);
-        double* Au = new_grid_vector(n);
-        double* u_new = new_grid_vector(n);
-        double* v_new = new_grid_vector(n);
-        double** A = nullptr;
+        f = new_grid_vector(n);
+        rhs = new_grid_vector(n);
+        u = new_grid_vector(n);
+        v = new_grid_vector(n);
+        Au = new_grid_vector(n);
+        u_new = new_grid_vector(n);
+        v_new = new_grid_vector(n);
         if (method == 2 || method == 4) {
             if (solver == 1)
                 A = new_matrix(n, n + 1);

@@ -51,15 +51,16 @@ int main()
     const operator_params op = {N, d, 0.0, c_coef};
     const double x_1 = ip_1 * h, x_2 = ip_2 * h, x_3 = ip_3 * h;
 
-    double* u = nullptr;
+    // Static: the arrays live until the program ends, reachable to the end.
+    static double *f, *u, *w;
+    static double** A;
     int stopped = 0, k = 0;
     double ratio = 0.0;
     long long t0 = 0, t1 = 0;
     try {
-        double* f = new_grid_vector(n);
+        f = new_grid_vector(n);
         u = new_grid_vector(n);
-        double* w = new_grid_vector(n);
-        double** A = nullptr;
+        w = new_grid_vector(n);
         if (solver == 1)
             A = new_matrix(n, n + 1);
         else if (solver == 2)
