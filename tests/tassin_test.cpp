@@ -238,6 +238,7 @@ TEST(Tassin, TranscriptIsExact)
         EXPECT_EQ(r.status, 1);
 
         const double exact = discrete_solution(c.N, c.d, c.ip.data());
+        const solved s = solve_here(c.d, c.N, c.solver);
         std::string progress, u_ip;
         if (c.solver <= 2) {
             progress = elimination_progress(c.solver, n);
@@ -245,7 +246,6 @@ TEST(Tassin, TranscriptIsExact)
         } else {
             // The ratios of the iterations are the library's own; the program
             // must show every one of them, from k = 0 to the last.
-            const solved s = solve_here(c.d, c.N, c.solver);
             progress = s.progress;
             EXPECT_EQ(std::count(progress.begin(), progress.end(), '\r'), s.iterations + 1);
             const std::string last = std::string("\rp  ") + solver_names[c.solver] +
@@ -258,7 +258,7 @@ TEST(Tassin, TranscriptIsExact)
                                    report(c.solver, c.h, c.n, c.x_ip, u_ip);
         EXPECT_EQ(mask_time(r.out), expect);
         const int ip_3 = c.d == 3 ? c.ip[2] : 1;
-        EXPECT_EQ(read_file(r.dir + "/x.dat"), profile_text(c.d, c.N, ip_3, solve_here(c.d, c.N, c.solver).u));
+        EXPECT_EQ(read_file(r.dir + "/x.dat"), profile_text(c.d, c.N, ip_3, s.u));
         remove_run_dir(r.dir);
     }
 }
