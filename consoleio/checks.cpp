@@ -49,9 +49,11 @@ private:
 // Installed as the tie of std::cin: an input stream flushes its tie at the
 // start of every read, but only while it is still good, so the flushes
 // count the reads up to the one that failed.  Flushes the real tie as well.
+// The put area always holds one character, never written anywhere, since a
+// stream may skip flushing a tie whose put area is empty.
 class read_counter : public std::streambuf {
 public:
-    explicit read_counter(std::ostream* t) : tie(t) {}
+    explicit read_counter(std::ostream* t) : tie(t) { refill(); }
     int count = 0;
 
 protected:
@@ -60,11 +62,18 @@ protected:
         ++count;
         if (tie)
             tie->flush();
+        refill();
         return 0;
     }
 
 private:
+    void refill()
+    {
+        setp(slot, slot + 1);
+        pbump(1);
+    }
     std::ostream* tie;
+    char slot[1];
 };
 
 // One pass over the answers in the order in which the dialog read them.
