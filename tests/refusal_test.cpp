@@ -297,6 +297,33 @@ TEST(Files, UncreatableFileIsNamedAndNothingRuns)
     }
 }
 
+// A working directory that has been removed takes no files at all.
+TEST(Files, RemovedWorkingDirectoryTakesNoFiles)
+{
+    struct gone_case {
+        const std::string* exe;
+        const char* lines;
+    } cases[] = {
+        {&T, "i  Datei \"x.dat\" kann nicht angelegt werden: Verzeichnis existiert nicht\n"},
+        {&K, "i  Datei \"x.dat\" kann nicht angelegt werden: Verzeichnis existiert nicht\n"
+             "i  Datei \"t.dat\" kann nicht angelegt werden: Verzeichnis existiert nicht\n"
+             "i  Datei \"xt.gnu\" kann nicht angelegt werden: Verzeichnis existiert nicht\n"},
+    };
+    for (const gone_case& c : cases) {
+        SCOPED_TRACE(*c.exe);
+        const std::string dir = temp_dir();
+        const std::string script = dir + "/.gone";
+        {
+            std::ofstream s(script);
+            s << "#!/bin/sh\nmkdir gone && cd gone && rmdir ../gone && exec " << *c.exe << "\n";
+        }
+        chmod(script.c_str(), 0755);
+        const run_result r = run_program(script, "1\n9\n4\n5\n1\n", dir);
+        EXPECT_EQ(r.status, status_refused);
+        EXPECT_EQ(r.out, c.lines + refusal_tail);
+    }
+}
+
 // Writes that fail during the run: the report names the file and the run
 // ends with status_incomplete.  A file that is never written to is not
 // incomplete.
