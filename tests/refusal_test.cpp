@@ -137,6 +137,12 @@ const answer_case tassin_cases[] = {
      too_many("2147483646", 40 * (2147483646.0 + 2))},
     {"n_beyond_long_long", &T, "3\n2147483647\n4\n1 1 1\n1\n",
      too_many(str(std::pow(2147483647.0, 3)), 48 * (std::pow(2147483647.0, 3) + 2))},
+    // The band solver forms k + bw for rows k up to n.
+    {"band_beyond_int", &T, "3\n1290\n2\n1 1 1\n1\n",
+     "i  Problem abgelehnt: n + bw = 2148353100 uebersteigt 2147483647\n"
+     "i  Speicherbedarf: " +
+         str((3 * (2146689000.0 + 2) + 2146689001.0 * (1 + 2 * 1664100.0 + 1)) * 8 / 1e9) +
+         " GB\n"},
     {"smallest_problem", &T, "1\n1\n1\n1\n1\n", ""},
     {"indices_at_N", &T, "3\n3\n2\n3 3 3\n1\n", ""},
     {"last_answer_without_line_end", &T, "1\n9\n4\n5", ""},
