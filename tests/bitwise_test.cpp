@@ -320,10 +320,11 @@ struct band_case {
 };
 
 // Band width 1, one-sided bands, bands wider than the matrix, p != q, and
-// sizes past several blocks that are multiples of nothing.
+// sizes past several blocks and column slices that are multiples of nothing.
 const band_case bands[] = {{1, 0, 0}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {50, 1, 1}, {9, 0, 3},
                            {9, 3, 0}, {10, 9, 9}, {6, 8, 8}, {97, 5, 13}, {131, 29, 7},
-                           {203, 37, 37}, {260, 67, 70}, {300, 100, 45}};
+                           {203, 37, 37}, {260, 67, 70}, {300, 100, 45},
+                           {600, 40, 300}, {530, 290, 21}};
 
 TEST(BitwiseEliminations, BandSolverOnRandomBands)
 {
@@ -347,8 +348,9 @@ TEST(BitwiseEliminations, BandSolverOnRandomBands)
     }
 }
 
-// Orders 1, 2, 3 and sizes not a multiple of any block, past several blocks.
-const int full_sizes[] = {1, 2, 3, 4, 7, 37, 130, 203};
+// Orders 1, 2, 3 and sizes not a multiple of any block or column slice, past
+// several of each.
+const int full_sizes[] = {1, 2, 3, 4, 7, 37, 130, 203, 301};
 
 TEST(BitwiseEliminations, FullSolverOnRandomMatrices)
 {
