@@ -29,7 +29,7 @@ inline void store4(double* d, v4 v)
 // Steps per block, and columns per slice of the trailing update, so that
 // the block's rows of U for one slice stay in the second-level cache.
 const idx block_steps = 32;
-const idx slice_columns = 256;
+const idx slice_columns = 128;
 
 // Address of entry (i, j).
 template <bool band>
@@ -91,8 +91,12 @@ inline void entry_steps(double** A, idx i, idx j, idx k_lo, idx k_hi, idx p)
 // The entries of rows i .. i+R-1, columns j .. j+4V-1: first, for each
 // entry, the steps before those that all of them take, then steps kt..k1-1
 // for all together, held in registers.
+// With ub set, the rows k0.. of U and the rows i.. of L come from copies:
+// ub[(k - k0)*us + (j - jc)] holds u(k, j), lb[r][k - k0] holds l(i+r, k).
 template <bool band, int R, int V>
-inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q)
+inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q,
+                 const double* ub = nullptr, idx us = 0, idx jc = 0,
+                 const double* const* lb = nullptr)
 {
     const idx kt = std::max(k0, std::max(i + R - 1 - p, j + 4 * V - 1 - q));
     // Entry (i+r, j+c) starts at step max(k0, i+r-p, j+c-q): in row r, step
@@ -125,8 +129,11 @@ inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q)
         for (int v = 0; v < V; ++v)
             acc[r][v] = load4(row[r] + 4 * v);
     }
+    if (ub)
+        for (int r = 0; r < R; ++r)
+            lrow[r] = lb[r] + (kt - k0);
     for (idx k = kt; k < k1; ++k) {
-        const double* u = at<band>(A, k, j, p);
+        const double* u = ub ? ub + (k - k0) * us + (j - jc) : at<band>(A, k, j, p);
         v4 uk[V];
         for (int v = 0; v < V; ++v)
             uk[v] = load4(u + 4 * v);
@@ -146,30 +153,59 @@ inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q)
 
 // Rows i .. i+R-1 of the trailing part on the columns j_lo .. j_hi.
 template <bool band, int R>
-inline void tile_row(double** A, idx i, idx j_lo, idx j_hi, idx k0, idx k1, idx p, idx q)
+inline void tile_row(double** A, idx i, idx j_lo, idx j_hi, idx k0, idx k1, idx p, idx q,
+                     const double* ub = nullptr, idx us = 0,
+                     const double* const* lb = nullptr)
 {
     idx j = j_lo;
     for (; j + 7 <= j_hi; j += 8)
-        tile<band, R, 2>(A, i, j, k0, k1, p, q);
+        tile<band, R, 2>(A, i, j, k0, k1, p, q, ub, us, j_lo, lb);
     for (; j + 3 <= j_hi; j += 4)
-        tile<band, R, 1>(A, i, j, k0, k1, p, q);
+        tile<band, R, 1>(A, i, j, k0, k1, p, q, ub, us, j_lo, lb);
     for (; j <= j_hi; ++j)
         for (int r = 0; r < R; ++r)
             entry_steps<band>(A, i + r, j, std::max(k0, std::max(i + r - p, j - q)), k1, p);
 }
 
-// The steps k0 .. k1-1 on the rows and columns from k1 on.
+// Copies l(i+r, k), k = max(k0, i+r-p) .. k1-1, into lb[r][k - k0].
+template <bool band, int R>
+inline void copy_l(double** A, idx i, idx k0, idx k1, idx p, double (*lb)[block_steps])
+{
+    for (int r = 0; r < R; ++r) {
+        const idx lo = std::max(k0, i + r - p);
+        std::memcpy(lb[r] + (lo - k0), at<band>(A, i + r, lo, p), std::size_t(k1 - lo) * sizeof(double));
+    }
+}
+
+// The steps k0 .. k1-1 on the rows and columns from k1 on.  The rows of U
+// that a slice of columns needs, and the rows of L of four rows, are read
+// from copies on the stack: in the caller's storage the rows k0 .. k1-1
+// may lie a multiple of the cache's way size apart and evict each other.
 template <bool band>
 void trailing(double** A, idx n, idx p, idx q, idx k0, idx k1)
 {
+    const idx us = slice_columns + 4;  // skews the copies' rows across cache sets
+    alignas(64) double ub[block_steps * us];
+    alignas(64) double lb[4][block_steps];
+    const double* lp[4] = {lb[0], lb[1], lb[2], lb[3]};
     const idx i_hi = std::min(k1 - 1 + p, n), j_hi = std::min(k1 - 1 + q, n);
     for (idx jc = k1; jc <= j_hi; jc += slice_columns) {
         const idx je = std::min(jc + slice_columns - 1, j_hi);
+        for (idx k = k0; k < k1; ++k) {
+            const idx last = std::min(k + q, je);
+            if (last >= jc)
+                std::memcpy(ub + (k - k0) * us, at<band>(A, k, jc, p),
+                            std::size_t(last - jc + 1) * sizeof(double));
+        }
         idx i = k1;
-        for (; i + 3 <= i_hi; i += 4)
-            tile_row<band, 4>(A, i, jc, je, k0, k1, p, q);
-        for (; i <= i_hi; ++i)
-            tile_row<band, 1>(A, i, jc, je, k0, k1, p, q);
+        for (; i + 3 <= i_hi; i += 4) {
+            copy_l<band, 4>(A, i, k0, k1, p, lb);
+            tile_row<band, 4>(A, i, jc, je, k0, k1, p, q, ub, us, lp);
+        }
+        for (; i <= i_hi; ++i) {
+            copy_l<band, 1>(A, i, k0, k1, p, lb);
+            tile_row<band, 1>(A, i, jc, je, k0, k1, p, q, ub, us, lp);
+        }
     }
 }
 
