@@ -30,6 +30,8 @@ inline void store4(double* d, v4 v)
 // the block's rows of U for one slice stay in the second-level cache.
 const idx block_steps = 32;
 const idx slice_columns = 128;
+// Bands narrower than this are eliminated step by step.
+const idx narrow_band = 80;
 
 // Address of entry (i, j).
 template <bool band>
@@ -216,6 +218,17 @@ void elimination_factor(double** A, std::ptrdiff_t n, std::ptrdiff_t p, std::ptr
                         Step step)
 {
     using elim::idx;
+    // A narrow band stays in the first-level cache, where step after step
+    // is faster than blocks whose edges would be most of their work.
+    if (std::min(p, q) < elim::narrow_band) {
+        for (idx k = 1; k <= n - 1; ++k) {
+            step(k);
+            const idx i_hi = std::min(k + p, n);
+            for (idx i = k + 1; i <= i_hi; ++i)
+                elim::row_steps<band>(A, i, k, k + 1, q, n, p);
+        }
+        return;
+    }
     for (idx k0 = 1; k0 <= n - 1; k0 += elim::block_steps) {
         const idx k1 = std::min(k0 + elim::block_steps, n);  // steps k0 .. k1-1
         for (idx k = k0; k < k1; ++k)

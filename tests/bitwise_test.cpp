@@ -328,12 +328,14 @@ struct band_case {
     int n, p, q;
 };
 
-// Band width 1, one-sided bands, bands wider than the matrix, p != q, and
-// sizes past several blocks and column slices that are multiples of nothing.
+// Band width 1, one-sided bands, bands wider than the matrix, p != q, narrow
+// bands (eliminated step by step) and wide ones (in blocks), sizes past
+// several blocks and column slices that are multiples of nothing.
 const band_case bands[] = {{1, 0, 0}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {50, 1, 1}, {9, 0, 3},
                            {9, 3, 0}, {10, 9, 9}, {6, 8, 8}, {97, 5, 13}, {131, 29, 7},
                            {203, 37, 37}, {260, 67, 70}, {300, 100, 45},
-                           {600, 40, 300}, {530, 290, 21}};
+                           {600, 40, 300}, {530, 290, 21}, {350, 81, 81}, {411, 90, 130},
+                           {477, 133, 85}};
 
 TEST(BitwiseEliminations, BandSolverOnRandomBands)
 {
@@ -388,7 +390,7 @@ TEST(BitwiseEliminations, BothSolversOnAssembledMatrices)
 {
     std::mt19937_64 gen(43);
     const grid_case assembled[] = {{1, 1}, {1, 2}, {1, 40}, {2, 1}, {2, 2}, {2, 5},
-                                   {2, 23}, {3, 1}, {3, 2}, {3, 4}, {3, 7}};
+                                   {2, 23}, {3, 1}, {3, 2}, {3, 4}, {3, 7}, {3, 10}};
     for (grid_case gc : assembled) {
         SCOPED_TRACE("d = " + std::to_string(gc.d) + ", N = " + std::to_string(gc.N));
         const int n = size_of(gc), bw = n / gc.N;
