@@ -64,15 +64,15 @@ void register_iterative(bool small)
         benchmark::RegisterBenchmark(("apply_operator" + s).c_str(), apply, g, true);
         benchmark::RegisterBenchmark(("apply_operator_ref" + s).c_str(), apply, g, false);
         benchmark::RegisterBenchmark(("cg_iteration" + s).c_str(), iteration, g, cg_method, 80LL)
-            ->UseManualTime();
+            ->UseManualTime()->MinTime(0.05);
         benchmark::RegisterBenchmark(("cg_iteration_ref" + s).c_str(), iteration, g,
                                      cg_method_ref, 80LL)
-            ->UseManualTime();
+            ->UseManualTime()->MinTime(0.05);
         benchmark::RegisterBenchmark(("gradient_iteration" + s).c_str(), iteration, g,
                                      gradient_method, 56LL)
-            ->UseManualTime();
+            ->UseManualTime()->MinTime(0.05);
         benchmark::RegisterBenchmark(("gradient_iteration_ref" + s).c_str(), iteration, g,
                                      gradient_method_ref, 56LL)
-            ->UseManualTime();
+            ->UseManualTime()->MinTime(0.05);
     }
 }

@@ -60,8 +60,8 @@ void add_chain(benchmark::State& st, long long n)
             s += x[std::size_t(i)];
         benchmark::DoNotOptimize(s);
     }
-    st.counters["ns_per_add"] =
-        benchmark::Counter(double(st.iterations()) * double(n) * 1e-9,
+    st.counters["time_per_add"] =
+        benchmark::Counter(double(st.iterations()) * double(n),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -77,5 +77,5 @@ void register_peer_eigen(bool small)
     for (grid g : iterative_grids(small))
         benchmark::RegisterBenchmark(("peer_eigen_cg_iteration/" + grid_name(g)).c_str(),
                                      eigen_cg, g)
-            ->UseManualTime();
+            ->UseManualTime()->MinTime(0.05);
 }
