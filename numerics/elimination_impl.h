@@ -26,6 +26,17 @@ inline void store4(double* d, v4 v)
     std::memcpy(d, &v, sizeof v);
 }
 
+// v, held in a register: left to itself the compiler reads a row of U once
+// for every row of the tile, as an operand of each multiplication, and the
+// loads then bound the tile instead of the arithmetic.
+inline v4 in_register(v4 v)
+{
+#if defined(__x86_64__) || defined(__i386__)
+    asm("" : "+x"(v));
+#endif
+    return v;
+}
+
 // Steps per block, and columns per slice of the trailing update, so that
 // the block's rows of U for one slice stay in the second-level cache.
 const idx block_steps = 32;
@@ -138,7 +149,7 @@ inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q,
         const double* u = ub ? ub + (k - k0) * us + (j - jc) : at<band>(A, k, j, p);
         v4 uk[V];
         for (int v = 0; v < V; ++v)
-            uk[v] = load4(u + 4 * v);
+            uk[v] = in_register(load4(u + 4 * v));
         for (int r = 0; r < R; ++r) {
             const double l = lrow[r][k - kt];
             const v4 lv = {l, l, l, l};
@@ -179,8 +190,9 @@ inline void copy_l(double** A, idx i, idx k0, idx k1, idx p, double (*lb)[block_
     }
 }
 
-// The steps k0 .. k1-1 on the rows and columns from k1 on.  The rows of U
-// that a slice of columns needs, and the rows of L of four rows, are read
+// The steps k0 .. k1-1 on the rows and columns from k1 on, in tiles of six
+// rows and eight columns.  The rows of U that a slice of columns needs, and
+// the rows of L of the tile's rows, are read
 // from copies on the stack: in the caller's storage the rows k0 .. k1-1
 // may lie a multiple of the cache's way size apart and evict each other.
 template <bool band>
@@ -188,8 +200,8 @@ void trailing(double** A, idx n, idx p, idx q, idx k0, idx k1)
 {
     const idx us = slice_columns + 4;  // skews the copies' rows across cache sets
     alignas(64) double ub[block_steps * us];
-    alignas(64) double lb[4][block_steps];
-    const double* lp[4] = {lb[0], lb[1], lb[2], lb[3]};
+    alignas(64) double lb[6][block_steps];
+    const double* lp[6] = {lb[0], lb[1], lb[2], lb[3], lb[4], lb[5]};
     const idx i_hi = std::min(k1 - 1 + p, n), j_hi = std::min(k1 - 1 + q, n);
     for (idx jc = k1; jc <= j_hi; jc += slice_columns) {
         const idx je = std::min(jc + slice_columns - 1, j_hi);
@@ -200,6 +212,10 @@ void trailing(double** A, idx n, idx p, idx q, idx k0, idx k1)
                             std::size_t(last - jc + 1) * sizeof(double));
         }
         idx i = k1;
+        for (; i + 5 <= i_hi; i += 6) {
+            copy_l<band, 6>(A, i, k0, k1, p, lb);
+            tile_row<band, 6>(A, i, jc, je, k0, k1, p, q, ub, us, lp);
+        }
         for (; i + 3 <= i_hi; i += 4) {
             copy_l<band, 4>(A, i, k0, k1, p, lb);
             tile_row<band, 4>(A, i, jc, je, k0, k1, p, q, ub, us, lp);
