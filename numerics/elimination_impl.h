@@ -164,6 +164,22 @@ inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q,
             store4(row[r] + 4 * v, acc[r][v]);
 }
 
+// One row i of the block's own rows on the columns j_lo .. j_hi, steps
+// k0 .. i-1: sixteen columns at a time, for four independent chains.
+template <bool band>
+inline void block_row(double** A, idx i, idx j_lo, idx j_hi, idx k0, idx p, idx q)
+{
+    idx j = j_lo;
+    for (; j + 15 <= j_hi; j += 16)
+        tile<band, 1, 4>(A, i, j, k0, i, p, q);
+    for (; j + 7 <= j_hi; j += 8)
+        tile<band, 1, 2>(A, i, j, k0, i, p, q);
+    for (; j + 3 <= j_hi; j += 4)
+        tile<band, 1, 1>(A, i, j, k0, i, p, q);
+    for (; j <= j_hi; ++j)
+        entry_steps<band>(A, i, j, std::max(k0, std::max(i - p, j - q)), i, p);
+}
+
 // Rows i .. i+R-1 of the trailing part on the columns j_lo .. j_hi.
 template <bool band, int R>
 inline void tile_row(double** A, idx i, idx j_lo, idx j_hi, idx k0, idx k1, idx p, idx q,
@@ -256,7 +272,7 @@ void elimination_factor(double** A, std::ptrdiff_t n, std::ptrdiff_t p, std::ptr
         for (idx i = k0 + 1; i < k1; ++i) {
             elim::row_steps<band>(A, i, std::max(k0, i - p), i, q, k1 - 1, p);
             if (i - p < i)
-                elim::tile_row<band, 1>(A, i, k1, std::min(i - 1 + q, j_hi), k0, i, p, q);
+                elim::block_row<band>(A, i, k1, std::min(i - 1 + q, j_hi), k0, p, q);
         }
         // Rows below it: the block's steps on the block's columns ...
         idx i = k1;
