@@ -275,9 +275,20 @@ void elimination_factor(double** A, std::ptrdiff_t n, std::ptrdiff_t p, std::ptr
                 elim::block_row<band>(A, i, k1, std::min(i - 1 + q, j_hi), k0, p, q);
         }
         // Rows below it: the block's steps on the block's columns ...
+        // In a whole block the second half of the block's columns takes
+        // the first half's steps from a register tile.
         idx i = k1;
-        for (; i + 3 <= std::min(i_hi, k0 + p); i += 4)
-            elim::row_steps4<band>(A, i, k0, k1, q, k1 - 1, p);
+        const idx km = k0 + elim::block_steps / 2;
+        for (; i + 3 <= std::min(i_hi, k0 + p); i += 4) {
+            if (k1 - k0 == elim::block_steps) {
+                elim::row_steps4<band>(A, i, k0, km, q, km - 1, p);
+                elim::tile<band, 4, 2>(A, i, km, k0, km, p, q);
+                elim::tile<band, 4, 2>(A, i, km + 8, k0, km, p, q);
+                elim::row_steps4<band>(A, i, km, k1, q, k1 - 1, p);
+            } else {
+                elim::row_steps4<band>(A, i, k0, k1, q, k1 - 1, p);
+            }
+        }
         for (; i <= i_hi; ++i)
             elim::row_steps<band>(A, i, std::max(k0, i - p), k1, q, k1 - 1, p);
         // ... and then on the columns from k1 on.
