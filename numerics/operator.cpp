@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "grid.h"
 #include "numerics.h"
 #include "stencil.h"
@@ -91,15 +93,86 @@ inline double take(double t, std::ptrdiff_t k, const double* __restrict x,
 
 // The line k0 .. k0+N-1: its two end points apart, so that the loop over the
 // inner points has no test and vectorises.
+typedef double v4 __attribute__((vector_size(32)));
+
+inline v4 load4(const double* s)
+{
+    v4 v;
+    std::memcpy(&v, s, sizeof v);
+    return v;
+}
+
+inline void store4(double* d, v4 v)
+{
+    std::memcpy(d, &v, sizeof v);
+}
+
+// (M*x)[k .. k+3] for four inner points of a line, each lane with the
+// terms of point() in the same order.
+template <bool M2, bool P2, bool M1, bool P1>
+inline v4 four_points(const double* x, std::ptrdiff_t k, std::ptrdiff_t N, std::ptrdiff_t N2,
+                      v4 q, v4 diag)
+{
+    v4 t = diag * load4(x + k);
+    if (M2)
+        t = t - q * load4(x + k - N2);
+    if (P2)
+        t = t - q * load4(x + k + N2);
+    if (M1)
+        t = t - q * load4(x + k - N);
+    if (P1)
+        t = t - q * load4(x + k + N);
+    t = t - q * load4(x + k - 1);
+    t = t - q * load4(x + k + 1);
+    return t;
+}
+
+template <stencil_mode mode>
+inline double take4(v4 t, std::ptrdiff_t k, const double* __restrict x, double* __restrict y,
+                    const double* __restrict b, double s)
+{
+    if (mode == store_only) {
+        store4(y + k, t);
+    } else if (mode == store_dot) {
+        store4(y + k, t);
+        const v4 pr = load4(x + k) * t;
+        s += pr[0];
+        s += pr[1];
+        s += pr[2];
+        s += pr[3];
+    } else {
+        const v4 minus = {-1.0, -1.0, -1.0, -1.0};
+        const v4 r = minus * t + load4(b + k);
+        store4(y + k, r);
+        const v4 rr = r * r;
+        s += rr[0];
+        s += rr[1];
+        s += rr[2];
+        s += rr[3];
+    }
+    return s;
+}
+
+// The line k0 .. k0+N-1: its two end points apart, the inner points four at
+// a time.  A value written twice is the same value, so where nothing is
+// summed the last group of four may overlap the one before it.
 template <stencil_mode mode, bool M2, bool P2, bool M1, bool P1>
 double line(const stencil_grid& g, std::ptrdiff_t k0, const double* __restrict x,
             double* __restrict y, const double* __restrict b, double s)
 {
     const std::ptrdiff_t N = g.N, N2 = g.N2;
     const double q = g.q, diag = g.diag;
+    const v4 qv = {q, q, q, q}, dv = {diag, diag, diag, diag};
     s = take<mode>(point<M2, P2, M1, P1>(x, k0, N, N2, q, diag, false, N > 1), k0, x, y, b, s);
     const std::ptrdiff_t k1 = k0 + N - 1;
-    for (std::ptrdiff_t k = k0 + 1; k < k1; ++k) {
+    std::ptrdiff_t k = k0 + 1;
+    for (; k + 3 < k1; k += 4)
+        s = take4<mode>(four_points<M2, P2, M1, P1>(x, k, N, N2, qv, dv), k, x, y, b, s);
+    if (mode == store_only && k < k1 && k1 - 4 > k0) {
+        take4<mode>(four_points<M2, P2, M1, P1>(x, k1 - 4, N, N2, qv, dv), k1 - 4, x, y, b, s);
+        k = k1;
+    }
+    for (; k < k1; ++k) {
         double t = diag * x[k];
         if (M2)
             t = t - q * x[k - N2];
