@@ -18,7 +18,8 @@ void maybe_flush(progress& pr)
 
 progress progress_start()
 {
-    return progress{std::chrono::steady_clock::now()};
+    // As if the last flush were long ago: the first line shows at once.
+    return progress{std::chrono::steady_clock::now() - std::chrono::hours(1)};
 }
 
 void progress_text(progress& pr, const char* text, int len, int k)

@@ -13,7 +13,8 @@ struct progress {
     std::chrono::steady_clock::time_point last;
 };
 
-// progress_start: a record whose last flush is now.
+// progress_start: a record whose last flush lies long ago, so that the
+// first line is flushed when it is written.
 progress progress_start();
 
 // progress_text: writes text[0..len-1] followed by k in decimal, then
