@@ -69,17 +69,19 @@ inline void row_steps(double** A, idx i, idx k_lo, idx k_hi, idx q, idx j_end, i
     }
 }
 
-// row_steps for the four rows i .. i+3 at once, all of them taking the steps
-// k_lo .. k_hi-1: four independent chains of divisions and updates, so
-// that one row's division overlaps the others' work.
+// row_steps for the four rows i .. i+3 at once, row r taking the steps
+// max(k_lo, i+r-p) .. k_hi-1: four independent chains of divisions and
+// updates, so that one row's division overlaps the others' work.
 template <bool band>
 inline void row_steps4(double** A, idx i, idx k_lo, idx k_hi, idx q, idx j_end, idx p)
 {
-    for (idx k = k_lo; k < k_hi; ++k) {
+    for (idx k = std::max(k_lo, i - p); k < k_hi; ++k) {
         const double akk = *at<band>(A, k, k, p);
         const idx jl = std::min(k + q, j_end);
         const double* __restrict ak = at<band>(A, k, k + 1, p);
         for (int r = 0; r < 4; ++r) {
+            if (k < i + r - p)
+                break;  // this row and the ones below it start later
             double* aik = at<band>(A, i + r, k, p);
             *aik = *aik / akk;
             const double l = *aik;
@@ -111,7 +113,7 @@ inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q,
                  const double* ub = nullptr, idx us = 0, idx jc = 0,
                  const double* const* lb = nullptr)
 {
-    const idx kt = std::max(k0, std::max(i + R - 1 - p, j + 4 * V - 1 - q));
+    const idx kt = std::min(k1, std::max(k0, std::max(i + R - 1 - p, j + 4 * V - 1 - q)));
     // Entry (i+r, j+c) starts at step max(k0, i+r-p, j+c-q): in row r, step
     // k < kt reaches the columns c <= k - j + q, a prefix of the row.
     if (kt > std::max(k0, std::max(i - p, j - q)))
@@ -133,6 +135,8 @@ inline void tile(double** A, idx i, idx j, idx k0, idx k1, idx p, idx q,
                 }
             }
         }
+    if (kt == k1)
+        return;  // no step that every entry takes
     v4 acc[R][V];
     double* row[R];
     const double* lrow[R];
@@ -275,12 +279,13 @@ void elimination_factor(double** A, std::ptrdiff_t n, std::ptrdiff_t p, std::ptr
                 elim::block_row<band>(A, i, k1, std::min(i - 1 + q, j_hi), k0, p, q);
         }
         // Rows below it: the block's steps on the block's columns ...
-        // In a whole block the second half of the block's columns takes
-        // the first half's steps from a register tile.
+        // In a whole block, where the four rows hold all of its second half,
+        // that half takes the first half's steps from a register tile.  Rows
+        // near the band's edge start their steps later, each at i - p.
         idx i = k1;
         const idx km = k0 + elim::block_steps / 2;
-        for (; i + 3 <= std::min(i_hi, k0 + p); i += 4) {
-            if (k1 - k0 == elim::block_steps) {
+        for (; i + 3 <= i_hi; i += 4) {
+            if (k1 - k0 == elim::block_steps && i + 3 - p <= km) {
                 elim::row_steps4<band>(A, i, k0, km, q, km - 1, p);
                 elim::tile<band, 4, 2>(A, i, km, k0, km, p, q);
                 elim::tile<band, 4, 2>(A, i, km + 8, k0, km, p, q);
