@@ -37,9 +37,15 @@ inline v4 in_register(v4 v)
     return v;
 }
 
-// Steps per block, and columns per slice of the trailing update, so that
-// the block's rows of U for one slice stay in the second-level cache.
-const idx block_steps = 32;
+// Steps per block: more steps per pass over the trailing part where the
+// band is wide enough that the panel's extra work stays small.  Columns per
+// slice of the trailing update, so that the block's rows of U for one slice
+// stay in cache.
+const idx block_steps = 64;
+inline idx steps_per_block(idx p, idx q)
+{
+    return std::min(p, q) >= 600 ? 64 : 32;
+}
 const idx slice_columns = 128;
 // Bands narrower than this are eliminated step by step.
 const idx narrow_band = 80;
@@ -265,8 +271,9 @@ void elimination_factor(double** A, std::ptrdiff_t n, std::ptrdiff_t p, std::ptr
         }
         return;
     }
-    for (idx k0 = 1; k0 <= n - 1; k0 += elim::block_steps) {
-        const idx k1 = std::min(k0 + elim::block_steps, n);  // steps k0 .. k1-1
+    const idx nb = elim::steps_per_block(p, q);
+    for (idx k0 = 1; k0 <= n - 1; k0 += nb) {
+        const idx k1 = std::min(k0 + nb, n);  // steps k0 .. k1-1
         for (idx k = k0; k < k1; ++k)
             step(k);
         // Rows of the block itself, in order: the block's steps on the
@@ -283,12 +290,12 @@ void elimination_factor(double** A, std::ptrdiff_t n, std::ptrdiff_t p, std::ptr
         // that half takes the first half's steps from a register tile.  Rows
         // near the band's edge start their steps later, each at i - p.
         idx i = k1;
-        const idx km = k0 + elim::block_steps / 2;
+        const idx km = k0 + nb / 2;
         for (; i + 3 <= i_hi; i += 4) {
-            if (k1 - k0 == elim::block_steps && i + 3 - p <= km) {
+            if (k1 - k0 == nb && i + 3 - p <= km) {
                 elim::row_steps4<band>(A, i, k0, km, q, km - 1, p);
-                elim::tile<band, 4, 2>(A, i, km, k0, km, p, q);
-                elim::tile<band, 4, 2>(A, i, km + 8, k0, km, p, q);
+                for (idx j = km; j < k1; j += 8)
+                    elim::tile<band, 4, 2>(A, i, j, k0, km, p, q);
                 elim::row_steps4<band>(A, i, km, k1, q, k1 - 1, p);
             } else {
                 elim::row_steps4<band>(A, i, k0, k1, q, k1 - 1, p);

@@ -329,19 +329,25 @@ struct band_case {
 };
 
 // Band width 1, one-sided bands, bands wider than the matrix, p != q, narrow
-// bands (eliminated step by step) and wide ones (in blocks), sizes past
-// several blocks and column slices that are multiples of nothing.
+// bands (eliminated step by step) and wide ones (in blocks of 32 and of 64
+// steps), sizes past several blocks and column slices that are multiples of
+// nothing.
 const band_case bands[] = {{1, 0, 0}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}, {50, 1, 1}, {9, 0, 3},
                            {9, 3, 0}, {10, 9, 9}, {6, 8, 8}, {97, 5, 13}, {131, 29, 7},
                            {203, 37, 37}, {260, 67, 70}, {300, 100, 45},
                            {600, 40, 300}, {530, 290, 21}, {350, 81, 81}, {411, 90, 130},
-                           {477, 133, 85}, {60, 100, 90}};
+                           {477, 133, 85}, {60, 100, 90}, {600, 513, 520},
+                           {610, 600, 604}};
 
 TEST(BitwiseEliminations, BandSolverOnRandomBands)
 {
     std::mt19937_64 gen(41);
     for (band_case bc : bands) {
+        // The largest cases once, with the console: quiet only hides it.
+        const bool large = double(bc.n) * bc.p * bc.q > 2e7;
         for (int quiet : {0, 2}) {
+            if (large && quiet)
+                continue;
             SCOPED_TRACE("n = " + std::to_string(bc.n) + ", p = " + std::to_string(bc.p) +
                          ", q = " + std::to_string(bc.q));
             rows A(bc.n, bc.p + bc.q + 1);
@@ -360,14 +366,16 @@ TEST(BitwiseEliminations, BandSolverOnRandomBands)
 }
 
 // Orders 1, 2, 3 and sizes not a multiple of any block or column slice, past
-// several of each.
-const int full_sizes[] = {1, 2, 3, 4, 7, 37, 130, 203, 301};
+// several of each, with 32 and with 64 steps per block.
+const int full_sizes[] = {1, 2, 3, 4, 7, 37, 130, 203, 301, 613};
 
 TEST(BitwiseEliminations, FullSolverOnRandomMatrices)
 {
     std::mt19937_64 gen(42);
     for (int n : full_sizes) {
         for (int quiet : {0, 4}) {
+            if (n > 400 && quiet)
+                continue;
             SCOPED_TRACE("n = " + std::to_string(n));
             // Diagonally dominant, so that no pivot comes near zero.
             std::uniform_real_distribution<double> u(-1.0, 1.0);
