@@ -1,6 +1,7 @@
 // One step of each time integrator of korvel.  The explicit steps are
-// memory-bound: their bytes are the reads plus writes of the three passes
-// (u_new = tau*v + u, A_h*u, v_new = (f - A_h*u)*tau + v), 72 per unknown.
+// memory-bound: their bytes are counted as the reads plus writes of the
+// three loops (u_new = tau*v + u, A_h*u, v_new = (f - A_h*u)*tau + v), 72 per
+// unknown, although the step now makes them in one pass.
 // The implicit ones are timed with the band solver and with CG.
 #include <vector>
 

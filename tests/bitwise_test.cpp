@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel.h"
 #include "numerics.h"
 #include "reference.h"
 
@@ -180,6 +181,41 @@ TEST(BitwiseOperator, ApplyOperatorOnEveryShape)
             EXPECT_TRUE(same_bytes(y, yr));
         }
     }
+}
+
+// The explicit time steps run as one pass over the grid lines; they must
+// give the bits of their three loops done one after another.
+TEST(BitwiseTimeSteps, ExplicitStepsOnEveryShape)
+{
+    std::mt19937_64 gen(34);
+    const double tau = 10.0 / 7;
+    for (grid_case gc : grids)
+        for (int method : {1, 3}) {
+            SCOPED_TRACE("d = " + std::to_string(gc.d) + ", N = " + std::to_string(gc.N) +
+                         ", method " + std::to_string(method));
+            const int n = size_of(gc);
+            const vec f = random_vector(gen, n), u = random_vector(gen, n),
+                      v = random_vector(gen, n, -50.0, 50.0);
+            vec Au = random_vector(gen, n), u_new = random_vector(gen, n),
+                v_new = random_vector(gen, n), rhs = random_vector(gen, n);
+            vec Au_r = Au, u_new_r = u_new, v_new_r = v_new;
+            const vec rhs_before = rhs;
+            operator_params op{gc.N, gc.d, 123.0, 1.0};
+            time_step(f.data(), rhs.data(), u.data(), v.data(), Au.data(), u_new.data(),
+                      v_new.data(), nullptr, &op, method, 0, n, n / gc.N, tau, 1.0 / tau);
+
+            for (int i = 1; i <= n; ++i)
+                u_new_r[i] = tau * v[i] + u[i];
+            apply_operator_ref({gc.N, gc.d, 0.0, 1.0}, method == 1 ? u.data() : u_new_r.data(),
+                               Au_r.data());
+            for (int i = 1; i <= n; ++i)
+                v_new_r[i] = (f[i] - Au_r[i]) * tau + v[i];
+            EXPECT_TRUE(same_bytes(u_new, u_new_r));
+            EXPECT_TRUE(same_bytes(Au, Au_r));
+            EXPECT_TRUE(same_bytes(v_new, v_new_r));
+            EXPECT_TRUE(same_bytes(rhs, rhs_before));
+            EXPECT_EQ(op.sigma, 0.0);
+        }
 }
 
 TEST(BitwiseOperator, InvalidGridLeavesOutputAlone)
