@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "numerics.h"
-#include "progress.h"
+#include "iteration.h"
 #include "stencil.h"
 
 namespace {
@@ -38,59 +38,6 @@ void direction(bool first, double beta, std::ptrdiff_t lo, std::ptrdiff_t hi,
             p[i] = beta * p[i] + r[i];
 }
 
-// The method as the kernels compose it, for an operator whose grid does not
-// match n (no fused pass can serve it).
-int cg_plain(int quiet, int n, operator_params op, const double* b, double* x,
-             int* max_iter, double* tol, double* r, double* p, double* q)
-{
-    progress pr = progress_start();
-    apply_operator(op, x, q);
-    axpy(n, -1.0, q, b, r);
-    double res_0 = norm2(n, r);
-    if (res_0 == 0.0)
-        res_0 = 1.0;
-    const double inv0 = 1.0 / res_0;
-    double ratio = norm2(n, r) * inv0;
-    if (ratio <= *tol) {
-        *tol = ratio;
-        *max_iter = 0;
-        return 0;
-    }
-    if (!quiet)
-        progress_ratio(pr, cg_text, cg_len, 0, 1.0);
-    const int limit = *max_iter;
-    double rho_old = 0.0;
-    for (int k = 1; k <= limit; ++k) {
-        const double rho = dot(n, r, r);
-        if (k == 1)
-            for (int i = 1; i <= n; ++i)
-                p[i] = r[i];
-        else
-            axpy(n, rho / rho_old, p, r, p);
-        apply_operator(op, p, q);
-        const double alpha = rho / dot(n, p, q);
-        axpy(n, alpha, p, x, x);
-        axpy(n, -alpha, q, r, r);
-        ratio = norm2(n, r) * inv0;
-        if (ratio <= *tol) {
-            *tol = ratio;
-            *max_iter = k;
-            if (!quiet) {
-                progress_ratio(pr, cg_text, cg_len, k, ratio);
-                progress_end();
-            }
-            return 0;
-        }
-        rho_old = rho;
-        if (!quiet)
-            progress_ratio(pr, cg_text, cg_len, k, ratio);
-    }
-    *tol = ratio;
-    if (!quiet)
-        progress_end();
-    return 1;
-}
-
 }  // namespace
 
 int cg_method(int quiet, int n, operator_params op, const double* b, double* x,
@@ -100,66 +47,64 @@ int cg_method(int quiet, int n, operator_params op, const double* b, double* x,
     double* r = rv.data();
     double* p = pv.data();
     double* q = qv.data();
+    double rho_old = 0.0;
     const stencil_grid g = make_grid(op);
-    if (g.lines == 0 || g.n != n)
-        return cg_plain(quiet, n, op, b, x, max_iter, tol, r, p, q);
+    if (g.lines == 0 || g.n != n) {
+        // An operator whose grid does not match n: the kernels as they are.
+        return iterate(
+            quiet, cg_text, cg_len, false, max_iter, tol,
+            [&] {
+                apply_operator(op, x, q);
+                axpy(n, -1.0, q, b, r);
+                return norm2(n, r);
+            },
+            [&](int k) {
+                const double rho = dot(n, r, r);
+                if (k == 1)
+                    for (int i = 1; i <= n; ++i)
+                        p[i] = r[i];
+                else
+                    axpy(n, rho / rho_old, p, r, p);
+                apply_operator(op, p, q);
+                const double alpha = rho / dot(n, p, q);
+                axpy(n, alpha, p, x, x);
+                axpy(n, -alpha, q, r, r);
+                rho_old = rho;
+                return norm2(n, r);
+            });
+    }
 
     // Each pass below gives every entry the operations of the literal
     // sequence of kernel calls in their order, and every sum is the same one
     // chain in increasing index; dot(r, r) of an iteration is the sum of the
     // norm2(r) before it, so it is taken from there.
-    progress pr = progress_start();
     double rr = 0.0;  // r*r of the current r
-    for (std::ptrdiff_t L = 0; L < g.lines; ++L)
-        rr = stencil_line(residual_norm, g, L, x, r, b, rr);
-    double res_0 = std::sqrt(rr);
-    if (res_0 == 0.0)
-        res_0 = 1.0;
-    const double inv0 = 1.0 / res_0;
-    double ratio = std::sqrt(rr) * inv0;
-    if (ratio <= *tol) {
-        *tol = ratio;
-        *max_iter = 0;
-        return 0;
-    }
-    if (!quiet)
-        progress_ratio(pr, cg_text, cg_len, 0, 1.0);
-    const int limit = *max_iter;
     // The stencil on line L reads p up to line L + ahead, so the update of p
     // runs that many lines in front of it.
     const std::ptrdiff_t ahead = g.d == 3 ? g.N : g.d == 2 ? 1 : 0;
-    double rho_old = 0.0;
-    for (int k = 1; k <= limit; ++k) {
-        const double rho = rr;
-        const double beta = k == 1 ? 0.0 : rho / rho_old;
-        std::ptrdiff_t done = 0;  // lines of p updated
-        double pq = 0.0;
-        for (std::ptrdiff_t L = 0; L < g.lines; ++L) {
-            const std::ptrdiff_t want = std::min(L + ahead + 1, g.lines);
-            if (done < want) {
-                direction(k == 1, beta, done * g.N + 1, want * g.N + 1, p, r);
-                done = want;
+    return iterate(
+        quiet, cg_text, cg_len, false, max_iter, tol,
+        [&] {
+            for (std::ptrdiff_t L = 0; L < g.lines; ++L)
+                rr = stencil_line(residual_norm, g, L, x, r, b, rr);
+            return std::sqrt(rr);
+        },
+        [&](int k) {
+            const double rho = rr;
+            const double beta = k == 1 ? 0.0 : rho / rho_old;
+            std::ptrdiff_t done = 0;  // lines of p updated
+            double pq = 0.0;
+            for (std::ptrdiff_t L = 0; L < g.lines; ++L) {
+                const std::ptrdiff_t want = std::min(L + ahead + 1, g.lines);
+                if (done < want) {
+                    direction(k == 1, beta, done * g.N + 1, want * g.N + 1, p, r);
+                    done = want;
+                }
+                pq = stencil_line(store_dot, g, L, p, q, nullptr, pq);
             }
-            pq = stencil_line(store_dot, g, L, p, q, nullptr, pq);
-        }
-        const double alpha = rho / pq;
-        rr = update_pass(n, alpha, -alpha, p, q, x, r);
-        ratio = std::sqrt(rr) * inv0;
-        if (ratio <= *tol) {
-            *tol = ratio;
-            *max_iter = k;
-            if (!quiet) {
-                progress_ratio(pr, cg_text, cg_len, k, ratio);
-                progress_end();
-            }
-            return 0;
-        }
-        rho_old = rho;
-        if (!quiet)
-            progress_ratio(pr, cg_text, cg_len, k, ratio);
-    }
-    *tol = ratio;
-    if (!quiet)
-        progress_end();
-    return 1;
+            const double alpha = rho / pq;
+            rr = update_pass(n, alpha, -alpha, p, q, x, r);
+            rho_old = rho;
+            return std::sqrt(rr);
+        });
 }

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "numerics.h"
-#include "progress.h"
+#include "iteration.h"
 #include "stencil.h"
 
 namespace {
@@ -26,54 +26,6 @@ double update_pass(std::ptrdiff_t n, double alpha, double ma, const double* __re
     return s;
 }
 
-// The method as the kernels compose it, for an operator whose grid does not
-// match n.
-int gradient_plain(int quiet, int n, operator_params op, const double* b, double* x,
-                   int* max_iter, double* tol, double* r, double* q)
-{
-    progress pr = progress_start();
-    apply_operator(op, x, q);
-    axpy(n, -1.0, q, b, r);
-    double res_0 = norm2(n, r);
-    if (res_0 == 0.0)
-        res_0 = 1.0;
-    const double inv0 = 1.0 / res_0;
-    double ratio = norm2(n, r) * inv0;
-    if (ratio <= *tol) {
-        *tol = ratio;
-        *max_iter = 0;
-        if (!quiet)
-            progress_end();
-        return 0;
-    }
-    if (!quiet)
-        progress_ratio(pr, gradient_text, gradient_len, 0, 1.0);
-    const int limit = *max_iter;
-    for (int k = 1; k <= limit; ++k) {
-        const double rho = dot(n, r, r);
-        apply_operator(op, r, q);
-        const double alpha = rho / dot(n, r, q);
-        axpy(n, alpha, r, x, x);
-        axpy(n, -alpha, q, r, r);
-        ratio = norm2(n, r) * inv0;
-        if (ratio <= *tol) {
-            *tol = ratio;
-            *max_iter = k;
-            if (!quiet) {
-                progress_ratio(pr, gradient_text, gradient_len, k, ratio);
-                progress_end();
-            }
-            return 0;
-        }
-        if (!quiet)
-            progress_ratio(pr, gradient_text, gradient_len, k, ratio);
-    }
-    *tol = ratio;
-    if (!quiet)
-        progress_end();
-    return 1;
-}
-
 }  // namespace
 
 int gradient_method(int quiet, int n, operator_params op, const double* b,
@@ -83,53 +35,43 @@ int gradient_method(int quiet, int n, operator_params op, const double* b,
     double* r = rv.data();
     double* q = qv.data();
     const stencil_grid g = make_grid(op);
-    if (g.lines == 0 || g.n != n)
-        return gradient_plain(quiet, n, op, b, x, max_iter, tol, r, q);
+    if (g.lines == 0 || g.n != n) {
+        // An operator whose grid does not match n: the kernels as they are.
+        return iterate(
+            quiet, gradient_text, gradient_len, true, max_iter, tol,
+            [&] {
+                apply_operator(op, x, q);
+                axpy(n, -1.0, q, b, r);
+                return norm2(n, r);
+            },
+            [&](int) {
+                const double rho = dot(n, r, r);
+                apply_operator(op, r, q);
+                const double alpha = rho / dot(n, r, q);
+                axpy(n, alpha, r, x, x);
+                axpy(n, -alpha, q, r, r);
+                return norm2(n, r);
+            });
+    }
 
     // Two passes per iteration, each entry with the operations of the
     // kernel calls in their order; dot(r, r) is the sum of the norm2(r)
     // before it.
-    progress pr = progress_start();
     double rr = 0.0;
-    for (std::ptrdiff_t L = 0; L < g.lines; ++L)
-        rr = stencil_line(residual_norm, g, L, x, r, b, rr);
-    double res_0 = std::sqrt(rr);
-    if (res_0 == 0.0)
-        res_0 = 1.0;
-    const double inv0 = 1.0 / res_0;
-    double ratio = std::sqrt(rr) * inv0;
-    if (ratio <= *tol) {
-        *tol = ratio;
-        *max_iter = 0;
-        if (!quiet)
-            progress_end();
-        return 0;
-    }
-    if (!quiet)
-        progress_ratio(pr, gradient_text, gradient_len, 0, 1.0);
-    const int limit = *max_iter;
-    for (int k = 1; k <= limit; ++k) {
-        const double rho = rr;
-        double rq = 0.0;
-        for (std::ptrdiff_t L = 0; L < g.lines; ++L)
-            rq = stencil_line(store_dot, g, L, r, q, nullptr, rq);
-        const double alpha = rho / rq;
-        rr = update_pass(n, alpha, -alpha, q, x, r);
-        ratio = std::sqrt(rr) * inv0;
-        if (ratio <= *tol) {
-            *tol = ratio;
-            *max_iter = k;
-            if (!quiet) {
-                progress_ratio(pr, gradient_text, gradient_len, k, ratio);
-                progress_end();
-            }
-            return 0;
-        }
-        if (!quiet)
-            progress_ratio(pr, gradient_text, gradient_len, k, ratio);
-    }
-    *tol = ratio;
-    if (!quiet)
-        progress_end();
-    return 1;
+    return iterate(
+        quiet, gradient_text, gradient_len, true, max_iter, tol,
+        [&] {
+            for (std::ptrdiff_t L = 0; L < g.lines; ++L)
+                rr = stencil_line(residual_norm, g, L, x, r, b, rr);
+            return std::sqrt(rr);
+        },
+        [&](int) {
+            const double rho = rr;
+            double rq = 0.0;
+            for (std::ptrdiff_t L = 0; L < g.lines; ++L)
+                rq = stencil_line(store_dot, g, L, r, q, nullptr, rq);
+            const double alpha = rho / rq;
+            rr = update_pass(n, alpha, -alpha, q, x, r);
+            return std::sqrt(rr);
+        });
 }
