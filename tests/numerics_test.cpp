@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "numerics.h"
+#include "grid_util.h"
 
 namespace {
 
@@ -23,14 +24,6 @@ std::vector<double> grid(const std::vector<double>& v)
     return x;
 }
 
-int power(int N, int d)
-{
-    int n = 1;
-    for (int i = 0; i < d; ++i)
-        n *= N;
-    return n;
-}
-
 // Reproducible values in [-1, 1).
 std::vector<double> random_grid(int n, unsigned seed)
 {
@@ -40,21 +33,6 @@ std::vector<double> random_grid(int n, unsigned seed)
         x[i] = double((seed >> 8) & 0xffff) / 32768.0 - 1.0;
     }
     return x;
-}
-
-// rows[0..n] of len doubles each, filled with fill, and their pointers.
-struct storage {
-    std::vector<std::vector<double>> rows;
-    std::vector<double*> ptr;
-};
-
-storage make_storage(int n, int len, double fill)
-{
-    storage s;
-    s.rows.assign(std::size_t(n) + 1, std::vector<double>(std::size_t(len), fill));
-    for (auto& r : s.rows)
-        s.ptr.push_back(r.data());
-    return s;
 }
 
 // The multi-index (i1, i2, i3) of point k, 1-based; unused indices are 1.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numerics.h"
+#include "grid_util.h"
 
 namespace {
 
@@ -24,21 +25,6 @@ struct cout_capture {
     ~cout_capture() { std::cout.rdbuf(old); }
     std::string text() const { return s.str(); }
 };
-
-std::string fmt(double v)
-{
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-int power(int N, int d)
-{
-    int n = 1;
-    for (int i = 0; i < d; ++i)
-        n *= N;
-    return n;
-}
 
 // The grid function prod sin(pi*i_j*h), an eigenvector of A_h, with NaN in
 // the slots outside 1..n.
@@ -88,21 +74,6 @@ std::vector<double> times(double a, std::vector<double> v)
     for (std::size_t i = 1; i + 1 < v.size(); ++i)
         v[i] *= a;
     return v;
-}
-
-// rows[0..n] of len doubles each, filled with fill, and their pointers.
-struct storage {
-    std::vector<std::vector<double>> rows;
-    std::vector<double*> ptr;
-};
-
-storage make_storage(int n, int len, double fill)
-{
-    storage s;
-    s.rows.assign(std::size_t(n) + 1, std::vector<double>(std::size_t(len), fill));
-    for (auto& r : s.rows)
-        s.ptr.push_back(r.data());
-    return s;
 }
 
 storage from_rows(const std::vector<std::vector<double>>& rows)

@@ -21,26 +21,12 @@
 #include "dialog_text.h"
 #include "numerics.h"
 #include "run_program.h"
+#include "grid_util.h"
 
 namespace {
 
 const double pi = 3.141592653589793;
 const double c_coef = 0.00010942411650684114;
-
-std::string fmt(double v)
-{
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-int power(int N, int d)
-{
-    int n = 1;
-    for (int i = 0; i < d; ++i)
-        n *= N;
-    return n;
-}
 
 // Removes a run's directory with the file it wrote.
 void remove_run_dir(const std::string& dir)
