@@ -172,20 +172,8 @@ double line(const stencil_grid& g, std::ptrdiff_t k0, const double* __restrict x
         take4<mode>(four_points<M2, P2, M1, P1>(x, k1 - 4, N, N2, qv, dv), k1 - 4, x, y, b, s);
         k = k1;
     }
-    for (; k < k1; ++k) {
-        double t = diag * x[k];
-        if (M2)
-            t = t - q * x[k - N2];
-        if (P2)
-            t = t - q * x[k + N2];
-        if (M1)
-            t = t - q * x[k - N];
-        if (P1)
-            t = t - q * x[k + N];
-        t = t - q * x[k - 1];
-        t = t - q * x[k + 1];
-        s = take<mode>(t, k, x, y, b, s);
-    }
+    for (; k < k1; ++k)
+        s = take<mode>(point<M2, P2, M1, P1>(x, k, N, N2, q, diag, true, true), k, x, y, b, s);
     if (N > 1)
         s = take<mode>(point<M2, P2, M1, P1>(x, k1, N, N2, q, diag, true, false), k1, x, y,
                        b, s);
